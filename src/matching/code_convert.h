@@ -45,6 +45,15 @@ struct PatternForms {
   std::string utf8;  // UTF-8 without byte-order mark
 };
 
+// Whether an ESC starts a JIS escape sequence; Unknown while the bytes after it are still to come.
+enum class JisEscape { No, Yes, Unknown };
+
+// The code of a text decided from its first part (see CCodeConvert::DetectCharCodeOfPrefix).
+struct PrefixCode {
+  std::optional<DetectedCode> code;  // nothing: the bytes after the first part may still change it
+  bool escapeMakesJis = true;        // a JIS escape sequence anywhere in the text makes it JIS instead
+};
+
 // The measures detection compares, for one window of the sample.
 struct CharCodeScores {
   int64_t sjis = 0;        // score - 395578 * invalid bytes, for Shift-JIS
@@ -72,6 +81,17 @@ class CCodeConvert {
   static DetectedCode DetectCharCode(std::string_view sample) {
     return DetectCharCode(sample.data(), sample.size());
   }
+
+  // What DetectCharCode decides for a text of which only the first `length` bytes are known (a text read a
+  // piece at a time). A code is given only when no byte beyond the prefix can change it, except through a
+  // JIS escape sequence further on (when `escapeMakesJis`): the caller looks for those with JisEscapeAt in
+  // every byte of the text, the prefix included, as DetectCharCode looks for them in the whole text first.
+  static PrefixCode DetectCharCodeOfPrefix(const char* sample, size_t length);
+
+  // Whether the ESC at `at` starts a JIS escape sequence as DetectCharCode counts one, with `left` bytes
+  // from the ESC on known. With fewer than the sequence needs, Unknown when `more` bytes follow and No when
+  // the text ends there.
+  static JisEscape JisEscapeAt(const char* at, size_t left, bool more);
 
   // The code a byte-order mark at the start of the sample stands for (UTF-32 marks first), or nothing.
   static std::optional<DetectedCode> ByteOrderMark(const char* sample, size_t length);

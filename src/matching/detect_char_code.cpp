@@ -181,11 +181,10 @@ std::optional<bool> HasJisEscape(const unsigned char* s, size_t length,
       p = pieceEnd;
       continue;
     }
-    size_t left = static_cast<size_t>(end - p);
-    if (left >= 3 && ((p[1] == '$' && p[2] == 'B') || (p[1] == '(' && (p[2] == 'I' || p[2] == 'B')))) {
+    if (CCodeConvert::JisEscapeAt(reinterpret_cast<const char*>(p), static_cast<size_t>(end - p), false) ==
+        JisEscape::Yes) {
       return true;
     }
-    if (left >= 4 && p[1] == '$' && p[2] == '(' && p[3] == 'D') return true;
     ++p;
   }
   return false;
@@ -359,9 +358,50 @@ CharCodeScores CCodeConvert::ScoreWindow(const char* window, size_t length, size
   return result;
 }
 
+JisEscape CCodeConvert::JisEscapeAt(const char* at, size_t left, bool more) {
+  // The sequences that open JIS X 0208 ("ESC $ B"), half-width katakana ("ESC ( I"), ASCII ("ESC ( B") and
+  // JIS X 0212 ("ESC $ ( D"), each after the ESC at `at`.
+  static constexpr std::string_view kSequences[] = {"$B", "(I", "(B", "$(D"};
+  const std::string_view after(at + 1, std::min<size_t>(left, 4) - 1);
+  bool open = false;
+  for (std::string_view sequence : kSequences) {
+    if (after.size() >= sequence.size()) {
+      if (after.starts_with(sequence)) return JisEscape::Yes;
+    } else if (sequence.starts_with(after)) {
+      open = true;  // the bytes there are so far agree with this sequence
+    }
+  }
+  return open && more ? JisEscape::Unknown : JisEscape::No;
+}
+
 DetectedCode CCodeConvert::DetectCharCode(const char* sample, size_t length) {
   return DetectCharCode(sample, length, {});
 }
+
+namespace {
+
+// The decision by the window at the sample's first NUL, SI, ESC or high byte `first` (< length), once the
+// sample has neither a byte-order mark, nor a NUL pair in its head, nor a JIS escape sequence.
+DetectedCode ByWindow(const char* sample, size_t length, size_t first) {
+  const auto* s = reinterpret_cast<const unsigned char*>(sample);
+  size_t start = first & ~size_t{3};
+  size_t windowLength = std::min(length - start, kWindowLength);
+  CharCodeScores scores = CCodeConvert::ScoreWindow(sample + start, windowLength, start);
+  if (scores.evenNuls + scores.oddNuls > 0) {
+    return scores.evenNuls >= scores.oddNuls ? DetectedCode::Utf16Be : DetectedCode::Utf16Le;
+  }
+  std::string_view head(sample, std::min(length, kHeadLength));
+  if (scores.highBytes == 0) return Contains(head, "\x0F") ? DetectedCode::Jis : DetectedCode::Ascii;
+  DetectedCode byScores = ByScores(scores, head);
+  if (byScores == DetectedCode::Utf8 || scores.utf8 <= 0) return byScores;
+  // The weights favour Shift-JIS: three UTF-8 bytes of a kanji score 7 as UTF-8 but often 10 or 12 as
+  // one and a half Shift-JIS characters, and a window with one or two characters ties. Such a window that
+  // reads as valid UTF-8, and goes on doing so, is UTF-8: Shift-JIS and EUC-JP text almost never does.
+  size_t confirmLength = std::min(length - start, kUtf8ConfirmLength);
+  return ReadsAsUtf8(s + start, confirmLength) ? DetectedCode::Utf8 : byScores;
+}
+
+}  // namespace
 
 DetectedCode CCodeConvert::DetectCharCode(const char* sample, size_t length,
                                           const std::function<bool()>& abandon) {
@@ -373,25 +413,22 @@ DetectedCode CCodeConvert::DetectCharCode(const char* sample, size_t length,
   std::optional<bool> jis = HasJisEscape(s, length, abandon);
   if (!jis) return DetectedCode::Empty;
   if (*jis) return DetectedCode::Jis;
-  std::optional<size_t> firstFound = FirstWindowByte(s, length, abandon);
-  if (!firstFound) return DetectedCode::Empty;
-  const size_t first = *firstFound;
-  if (first == length) return DetectedCode::Ascii;
-  size_t start = first & ~size_t{3};
-  size_t windowLength = std::min(length - start, kWindowLength);
-  CharCodeScores scores = ScoreWindow(sample + start, windowLength, start);
-  if (scores.evenNuls + scores.oddNuls > 0) {
-    return scores.evenNuls >= scores.oddNuls ? DetectedCode::Utf16Be : DetectedCode::Utf16Le;
-  }
-  std::string_view head(sample, headLength);
-  if (scores.highBytes == 0) return Contains(head, "\x0F") ? DetectedCode::Jis : DetectedCode::Ascii;
-  DetectedCode byScores = ByScores(scores, head);
-  if (byScores == DetectedCode::Utf8 || scores.utf8 <= 0) return byScores;
-  // The weights favour Shift-JIS: three UTF-8 bytes of a kanji score 7 as UTF-8 but often 10 or 12 as
-  // one and a half Shift-JIS characters, and a window with one or two characters ties. Such a window that
-  // reads as valid UTF-8, and goes on doing so, is UTF-8: Shift-JIS and EUC-JP text almost never does.
-  size_t confirmLength = std::min(length - start, kUtf8ConfirmLength);
-  return ReadsAsUtf8(s + start, confirmLength) ? DetectedCode::Utf8 : byScores;
+  std::optional<size_t> first = FirstWindowByte(s, length, abandon);
+  if (!first) return DetectedCode::Empty;
+  return *first == length ? DetectedCode::Ascii : ByWindow(sample, length, *first);
+}
+
+PrefixCode CCodeConvert::DetectCharCodeOfPrefix(const char* sample, size_t length) {
+  const auto* s = reinterpret_cast<const unsigned char*>(sample);
+  if (auto code = ByteOrderMark(sample, length)) return {code, false};
+  // The head, the window and the UTF-8 confirmation after it must all lie within the prefix, as they lie
+  // within the whole text; the JIS escapes are left to the caller, who sees the whole text go by.
+  if (length < kHeadLength) return {std::nullopt, true};
+  if (auto code = ByNulPair(s, kHeadLength)) return {code, false};
+  const size_t first = *FirstWindowByte(s, length, {});
+  const size_t start = first & ~size_t{3};
+  if (first == length || length - start < kUtf8ConfirmLength) return {std::nullopt, true};
+  return {ByWindow(sample, length, first), true};
 }
 
 int CCodeConvert::FileCodeOf(DetectedCode code) {

@@ -2,7 +2,9 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -42,29 +44,41 @@ void FileBuffer::Release() {
   capacity_ = 0;
 }
 
-bool FileBuffer::Reserve(size_t bytes) {
+bool FileBuffer::Reserve(size_t bytes, size_t keep) {
+  asked_ = std::max(asked_, bytes);
   if (bytes <= capacity_) return true;
-  if (bytes > largest_ || largest_ > SIZE_MAX - 2 * kStep) return false;
-  Release();
+  if (bytes > largest_ || largest_ > SIZE_MAX - 2 * kStep) {
+    Release();
+    return false;
+  }
+  // Without content to keep, the old block goes first, so that the two are never held at once.
+  keep = std::min(keep, capacity_);
+  if (keep == 0) Release();
+  char* block = nullptr;
+  size_t size = 0;
   if (!triedWholeRange_) {
     triedWholeRange_ = true;
-    size_t whole = RoundUp(largest_);
-    data_ = MapAligned(whole);
-    if (data_ != nullptr) {
-      capacity_ = whole;
-      return true;
-    }
+    size = RoundUp(largest_);
+    block = MapAligned(size);
   }
-  size_t rounded = RoundUp(bytes);
-  data_ = MapAligned(rounded);
-  if (data_ == nullptr) return false;
-  capacity_ = rounded;
+  if (block == nullptr) {
+    size = RoundUp(bytes);
+    block = MapAligned(size);
+  }
+  if (block != nullptr && keep > 0) memcpy(block, data_, keep);
+  Release();
+  if (block == nullptr) return false;
+  data_ = block;
+  capacity_ = size;
   return true;
 }
 
 void FileBuffer::GiveBackAbove(size_t keep) {
   const size_t kept = RoundUp(keep);
-  if (data_ != nullptr && kept < capacity_) madvise(data_ + kept, capacity_ - kept, MADV_DONTNEED);
+  if (data_ != nullptr && kept < capacity_ && asked_ > kept) {
+    madvise(data_ + kept, std::min(capacity_, RoundUp(asked_)) - kept, MADV_DONTNEED);
+  }
+  asked_ = std::min(asked_, kept);
 }
 
 }  // namespace platform

@@ -21,14 +21,15 @@ class FileBuffer {
   FileBuffer(const FileBuffer&) = delete;
   FileBuffer& operator=(const FileBuffer&) = delete;
 
-  // Makes room for at least `bytes` bytes (at most `largest`). Growing may keep none of the old content.
-  // False when the memory cannot be had; the buffer is then empty (capacity 0).
-  bool Reserve(size_t bytes);
+  // Makes room for at least `bytes` bytes (at most `largest`), keeping the first `keep` bytes of the
+  // content. False when the memory cannot be had; the buffer is then empty (capacity 0).
+  bool Reserve(size_t bytes, size_t keep = 0);
   char* Data() const { return data_; }
   size_t Capacity() const { return capacity_; }
-  // Gives the pages beyond the first `keep` bytes (rounded up to a huge page) back to the system; the
-  // capacity stays, and those pages come back zeroed when touched again. For after a file far larger than
-  // most, so that a buffer does not hold the memory of the largest file for the rest of the search.
+  // Gives the pages beyond the first `keep` bytes (rounded up to a huge page) back to the system, when
+  // room beyond them was asked for since the last give-back; the capacity stays, and those pages come back
+  // zeroed when touched again. For after a file far larger than most, so that a buffer does not hold the
+  // memory of the largest file for the rest of the search.
   void GiveBackAbove(size_t keep);
 
  private:
@@ -37,6 +38,7 @@ class FileBuffer {
   const size_t largest_;
   char* data_ = nullptr;
   size_t capacity_ = 0;
+  size_t asked_ = 0;  // the most bytes asked for since the last give-back
   bool triedWholeRange_ = false;
 };
 

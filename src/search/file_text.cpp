@@ -63,10 +63,10 @@ size_t ScannedLength(int fd) {
                                                                  : static_cast<size_t>(st.st_size);
 }
 
-FileText ReadFileText(int fd, platform::FileBuffer& buffer, int charCode, const platform::Event& stop) {
+FileText ReadFileText(int fd, size_t length, platform::FileBuffer& buffer, int charCode,
+                      const platform::Event& stop) {
   constexpr size_t kFirstPart = 64 * 1024;
   FileText file;
-  const size_t length = ScannedLength(fd);
   if (length == 0 || !buffer.Reserve(length + 2)) return file;  // no memory abandons this file only
   char* text = buffer.Data();
   const size_t first = std::min(length, kFirstPart);

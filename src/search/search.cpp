@@ -84,7 +84,7 @@ bool CSearchBase::PostTextHit(std::shared_ptr<const HitFile> file, std::string l
 }
 
 bool CSearchBase::FlushHits() {
-  if (kept_.empty()) return false;
+  if (kept_.empty() || holding_) return false;
   if (!head_) {
     if (!order_->IsHead(place_)) {
       if (kept_.size() < kMostKept) return false;
@@ -181,6 +181,8 @@ namespace {
 void MakePlainMatchers(const SearchRequest& request, Matchers& matchers) {
   const int code = request.charCode;
   const bool names = request.fileSearch || request.folderSearch;
+  const std::string& pattern = request.patternNative.empty() ? request.patternSjis : request.patternNative;
+  matchers.withinLines = pattern.find_first_of("\r\n") == std::string::npos;
   if (!request.patternNative.empty()) {
     matchers.cp932Holds = false;
     // UTF-8 and UTF-16 files arise only from detection.

@@ -29,6 +29,8 @@ struct HitFile;
 struct FileText;
 struct FOUND_M;
 class ScanOrder;
+class TextScanner;
+class TextStream;
 namespace platform {
 class DirReader;
 struct EntryStatus;
@@ -56,6 +58,9 @@ struct Matchers {
   // one to the Shift-JIS form, and the converted line is whole characters, so that form starts on one of
   // them. Unless the Shift-JIS comparison would fold letters, the confirmation can be left out.
   bool utf8RawIsHit = false;
+  // The search string holds no line break, so no match runs from one line into the next: a file can be
+  // scanned a piece of whole lines at a time.
+  bool withinLines = true;
   Matchers();
   ~Matchers();
 };
@@ -74,7 +79,7 @@ class CSearchBase {
   // The scanning thread's loop: scans queued files until the end marker (returns 0) or the stop event
   // (returns 1). With an order, several scanning threads run side by side and post in queue order.
   int ScanThreadProc(ScanOrder* order = nullptr);
-  // Reads one file into the buffer and scans it.
+  // Reads one file and scans it: a large one a piece at a time where its scan allows, else whole.
   void ScanFile(const std::string& nativePath);
   // Scans a file's text (read into `text`) and posts a FOUND_M per matching line.
   void ScanText(const std::string& nativePath, char* text, const FileText& file);
@@ -113,6 +118,16 @@ class CSearchBase {
   friend class TextScanner;
   // The current file is done: its kept hits are posted, or passed on with its place in the order.
   void FinishFile();
+  // Scans the open file of `length` bytes a piece at a time; false when it is to be read whole instead
+  // (from its start), with none of its hits posted.
+  bool StreamFile(int fd, const std::string& nativePath, size_t length);
+  // The loop over the pieces; false when a JIS escape sequence turned up while `escapeOpen`.
+  bool ScanPieces(TextStream& stream, TextScanner& scanner, bool escapeOpen);
+  // The matcher of the search string in the file code `code`, when it is searched in that code's bytes and
+  // confirmed in Shift-JIS (EUC-JP, JIS, UTF-8); nullptr for Shift-JIS itself.
+  const matching::CSboymoo* ConvertedMatcher(int code) const;
+  // A text in `code` is converted to Shift-JIS whole before the search.
+  bool ConvertsWholeText(int code) const;
 
   platform::FileBuffer buffer_;  // file buffer, reused and only ever grown
   int postCounter_ = 0;
@@ -128,6 +143,8 @@ class CSearchBase {
   uint64_t place_ = 0;  // the current file's place in the order
   bool head_ = true;    // the current file is known to be the head: its runs go out as they fill
   std::vector<Notification> kept_;
+  // The current file's hits are all kept, whatever its place, until its code is settled (see StreamFile).
+  bool holding_ = false;
   // Records the front end handed back (NotifyTarget::Reclaim), written over by new hits; a few runs' worth
   // is kept, so that the memory they hold stays small.
   std::vector<std::unique_ptr<FOUND_M>> spares_;

@@ -1,9 +1,9 @@
-// The scanning thread: takes the queued paths one by one, reads each file whole into one reused buffer,
-// decides its character code and reports every line that holds the search string. Matching runs over the
-// raw bytes of the whole buffer, so lines without a match cost no per-line work; only a line that holds a
-// match is cut out (and, for a converted code, converted and confirmed in Shift-JIS). For a plain string
-// two scanning threads take paths from the same queue, each with its own buffer; the scan order keeps their
-// hits in queue order.
+// The scanning thread: takes the queued paths one by one, reads each file into one reused buffer (whole,
+// or a large file a piece of whole lines at a time), decides its character code and reports every line
+// that holds the search string. Matching runs over the raw bytes of the buffer, so lines without a match
+// cost no per-line work; only a line that holds a match is cut out (and, for a converted code, converted
+// and confirmed in Shift-JIS). For a plain string two scanning threads take paths from the same queue,
+// each with its own buffer; the scan order keeps their hits in queue order.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,11 +30,13 @@
 #include "search/search.h"
 #include "search/search_conditions.h"
 #include "search/shared_state.h"
+#include "search/text_stream.h"
 
 using matching::CBreg;
 using matching::CSboymoo;
 using matching::CUtf8Matcher;
 using matching::IsTrailAt;
+using matching::PrefixCode;
 
 namespace {
 
@@ -146,6 +148,12 @@ class TextScanner {
   TextScanner(CSearchBase& owner, const std::string& nativePath, int code)
       : owner_(owner), nativePath_(nativePath), code_(code), utf8Text_(code == kCodeUtf8) {}
 
+  // The plain-string scan of 8-bit text in the scanner's code: in UTF-8 with the Unicode matcher where the
+  // search has one, else with the matcher of the code (confirmed in Shift-JIS) or in Shift-JIS itself.
+  // `more`: the text is one piece of a file, more lines follow, and the scan of the next piece goes on
+  // with the line numbers where this one ends. A piece holds whole lines only.
+  void ScanPlain(char* text, size_t length, bool more = false);
+
   // Shift-JIS text (also converted UTF-16): a match must start on a character boundary of its line.
   void ScanSjis(char* text, size_t length);
   // EUC-JP, JIS or UTF-8 text searched with the pattern in that code; each candidate line is converted
@@ -170,6 +178,9 @@ class TextScanner {
   void PassBreaks(char*& cursor, const char* hit);
   // The number of line breaks in [from, to), some of them CRs.
   size_t CountBreaks(const char* from, const char* to) const;
+  // The end of a piece's scan: with more pieces to come, the lines from the cursor to the piece's end
+  // are counted.
+  void EndPiece(char* cursor);
   // Posts the line as a hit of the current line number; true when the search is to stop.
   bool Report(std::string line, std::string_view utf8Line = {});
   // The line of UTF-8 text as the front end wants it besides the converted one: without a byte-order
@@ -184,6 +195,7 @@ class TextScanner {
   char* lineStart_ = nullptr;
   char* end_ = nullptr;
   int lineNumber_ = 1;
+  bool more_ = false;
 };
 
 const char* TextScanner::FindIn(const CSboymoo& matcher, const char* at, const char* to, bool mbcs) const {
@@ -309,9 +321,10 @@ void TextScanner::ScanSjis(char* text, size_t length) {
   const CSboymoo& matcher = *owner_.matchers_.sjis;
   end_ = text + length;
   lineStart_ = text;
-  for (char* cursor = text; cursor < end_;) {
+  char* cursor = text;
+  while (cursor < end_) {
     const char* hit = FindNext(matcher, cursor, true);
-    if (!hit || hit >= end_) return;
+    if (!hit || hit >= end_) break;
     PassBreaks(cursor, hit);
     char* lineStart = lineStart_;
     char* lineEnd = CutLine(const_cast<char*>(hit), cursor);
@@ -320,6 +333,7 @@ void TextScanner::ScanSjis(char* text, size_t length) {
     ++lineNumber_;
     lineStart_ = cursor;
   }
+  EndPiece(cursor);
 }
 
 void TextScanner::ScanConverted(char* text, size_t length, const CSboymoo& matcher) {
@@ -333,9 +347,10 @@ void TextScanner::ScanConverted(char* text, size_t length, const CSboymoo& match
       code_ == kCodeUtf8 && owner_.matchers_.utf8RawIsHit && (!owner_.ignoreCase_ || sjis.FoldsNothing());
   const bool convert = !(rawIsHit && owner_.utf8LinesOnly_);
   std::string converted;
-  for (char* cursor = text; cursor < end_;) {
+  char* cursor = text;
+  while (cursor < end_) {
     const char* hit = FindNext(matcher, cursor, false);
-    if (!hit || hit >= end_) return;
+    if (!hit || hit >= end_) break;
     PassBreaks(cursor, hit);
     char* lineStart = lineStart_;
     char* lineEnd = CutLine(const_cast<char*>(hit), cursor);
@@ -347,6 +362,7 @@ void TextScanner::ScanConverted(char* text, size_t length, const CSboymoo& match
     ++lineNumber_;
     lineStart_ = cursor;
   }
+  EndPiece(cursor);
 }
 
 void TextScanner::ScanUnicode(char* text, size_t length) {
@@ -356,9 +372,10 @@ void TextScanner::ScanUnicode(char* text, size_t length) {
   lineStart_ = text;
   matching::Utf8Candidates candidates(matcher, text, length);
   std::string folded;
-  for (char* cursor = text; cursor < end_;) {
+  char* cursor = text;
+  while (cursor < end_) {
     const char* hit = candidates.Next(cursor);
-    if (!hit) return;
+    if (!hit) break;
     PassBreaks(cursor, hit);
     char* lineStart = lineStart_;
     char* lineEnd = CutLine(const_cast<char*>(hit), cursor);
@@ -370,6 +387,21 @@ void TextScanner::ScanUnicode(char* text, size_t length) {
     ++lineNumber_;
     lineStart_ = cursor;
   }
+  EndPiece(cursor);
+}
+
+void TextScanner::EndPiece(char* cursor) {
+  if (more_ && cursor < end_ && !owner_.StopRequested()) PassBreaks(cursor, end_);
+}
+
+void TextScanner::ScanPlain(char* text, size_t length, bool more) {
+  more_ = more;
+  if (owner_.matchers_.unicode && code_ == kCodeUtf8) return ScanUnicode(text, length);
+  // What code page 932 cannot hold, no text in Shift-JIS, EUC-JP or JIS holds.
+  if (!owner_.matchers_.cp932Holds) return;
+  if (const CSboymoo* converted = owner_.ConvertedMatcher(code_))
+    return ScanConverted(text, length, *converted);
+  ScanSjis(text, length);
 }
 
 namespace {
@@ -508,10 +540,93 @@ void CSearchBase::ScanFile(const std::string& nativePath) {
   constexpr size_t kKeptBuffer = size_t{8} << 20;
   int fd = platform::OpenForReading(nativePath);
   if (fd < 0) return;
-  FileText file = ReadFileText(fd, buffer_, charCode_, shared_.stop);
+  const size_t length = ScannedLength(fd);
+  const bool streamed = length > kStreamedAbove && !regex_ && matchers_.withinLines;
+  if (!streamed || !StreamFile(fd, nativePath, length)) {
+    // Read whole: a short file, a regular expression, or a large file whose text asks for it.
+    if (!streamed || lseek(fd, 0, SEEK_SET) == 0) {
+      FileText file = ReadFileText(fd, length, buffer_, charCode_, shared_.stop);
+      ScanText(nativePath, buffer_.Data(), file);
+    }
+  }
   close(fd);
-  ScanText(nativePath, buffer_.Data(), file);
-  if (file.length > kKeptBuffer) buffer_.GiveBackAbove(kKeptBuffer);
+  buffer_.GiveBackAbove(kKeptBuffer);
+}
+
+const CSboymoo* CSearchBase::ConvertedMatcher(int code) const {
+  return code == kCodeEuc    ? matchers_.euc.get()
+         : code == kCodeJis  ? matchers_.jis.get()
+         : code == kCodeUtf8 ? matchers_.utf8.get()
+                             : nullptr;
+}
+
+bool CSearchBase::ConvertsWholeText(int code) const {
+  // The raw search folds single-byte letters only; ignoring the case of full-width letters in a file of
+  // another code takes the whole text in Shift-JIS, so that every code finds the same lines.
+  return ignoreCase_ && ConvertedMatcher(code) && !(matchers_.unicode && code == kCodeUtf8) &&
+         HasFullWidthLetter(matchers_.sjis->Pattern());
+}
+
+bool CSearchBase::StreamFile(int fd, const std::string& nativePath, size_t length) {
+  const bool detect = charCode_ == kCodeAuto;
+  TextStream stream(fd, buffer_, length, shared_.stop, detect);
+  if (!stream.Read()) return true;  // stopped, or no memory for even a piece: the file is abandoned
+  // The whole text is read when the first piece holds all of it (it ends at a zero byte there) or does
+  // not settle its code.
+  if (stream.Ended()) return false;
+  int code = charCode_;
+  // In automatic detection, a JIS escape sequence further on would make the text JIS: until the text
+  // has gone by without one, its hits are held back, and the scan starts again from the file's start
+  // as JIS when one comes.
+  bool escapeOpen = false;
+  if (detect) {
+    const PrefixCode prefix = CCodeConvert::DetectCharCodeOfPrefix(stream.Data(), stream.Held());
+    if (prefix.escapeMakesJis && stream.EscapeSeen()) {
+      code = kCodeJis;
+    } else if (!prefix.code) {
+      return false;
+    } else {
+      code = CCodeConvert::FileCodeOf(*prefix.code);
+      escapeOpen = prefix.escapeMakesJis && code != kCodeJis;
+    }
+  }
+  if (code == kCodeUtf16Le || code == kCodeUtf16Be || ConvertsWholeText(code)) return false;
+  // Text in Shift-JIS, EUC-JP or JIS holds nothing code page 932 cannot hold.
+  if (!matchers_.cp932Holds && !(matchers_.unicode && code == kCodeUtf8)) return true;
+  TextScanner scanner(*this, nativePath, code);
+  holding_ = escapeOpen;
+  const bool whole = ScanPieces(stream, scanner, escapeOpen);
+  holding_ = false;
+  if (!whole) kept_.clear();  // the hits of the text read in the wrong code
+  return whole;
+}
+
+bool CSearchBase::ScanPieces(TextStream& stream, TextScanner& scanner, bool escapeOpen) {
+  // Held hits are few as a rule (a file of many hits is seldom mixed with JIS); past this many, the rest
+  // of the text is looked through for escapes at once, so that the hits can go out as they come.
+  constexpr size_t kMostHeld = 4096;
+  for (;;) {
+    if (escapeOpen && stream.EscapeSeen()) return false;
+    if (escapeOpen && kept_.size() >= kMostHeld) {
+      std::optional<bool> escape = stream.EscapeInRest();
+      if (!escape) return true;  // stopped
+      if (*escape) return false;
+      escapeOpen = holding_ = false;
+    }
+    if (const size_t lines = stream.WholeLines(); lines > 0) {
+      // The piece is scanned as a text of its own: it ends with a zero byte like a whole text.
+      char* data = stream.Data();
+      const char next = data[lines];
+      data[lines] = '\0';
+      scanner.ScanPlain(data, lines, !stream.Ended());
+      data[lines] = next;
+      if (StopRequested()) return true;
+      stream.Drop(lines);
+      if (!holding_ && FlushHits()) return true;
+    }
+    if (stream.Ended() && stream.Held() == 0) return true;
+    if (!stream.Read()) return true;
+  }
 }
 
 void CSearchBase::ScanText(const std::string& nativePath, char* text, const FileText& file) {
@@ -519,18 +634,13 @@ void CSearchBase::ScanText(const std::string& nativePath, char* text, const File
   const size_t length = file.length, textLength = file.textLength;
   const int code = file.code;
   TextScanner scanner(*this, nativePath, code);
-  const bool utf16 = code == kCodeUtf16Le || code == kCodeUtf16Be;
-  if (matchers_.unicode && !regex_) {
-    if (code == kCodeUtf8) return scanner.ScanUnicode(text, textLength);
-    if (utf16 && !matchers_.cp932Holds) {
+  if (code == kCodeUtf16Le || code == kCodeUtf16Be) {
+    if (matchers_.unicode && !regex_ && !matchers_.cp932Holds) {
       // Code page 932 would lose the very characters looked for, so the text is read as UTF-8.
       std::string utf8 = CCodeConvert::Utf16ToUtf8(text, length, code == kCodeUtf16Be);
       return scanner.ScanUnicode(utf8.data(), utf8.size());
     }
-  }
-  // What code page 932 cannot hold, no text in Shift-JIS, EUC-JP or JIS holds.
-  if (!matchers_.cp932Holds) return;
-  if (utf16) {
+    if (!matchers_.cp932Holds) return;
     // Converted in the file's own buffer: no second copy of a large file.
     size_t converted = CCodeConvert::Utf16ToSjisInPlace(text, length, code == kCodeUtf16Be);
     text[converted] = '\0';
@@ -554,19 +664,11 @@ void CSearchBase::ScanText(const std::string& nativePath, char* text, const File
       scanner.ScanRegex(copy.data(), copy.size());
     return;
   }
-  const CSboymoo* converted = code == kCodeEuc    ? matchers_.euc.get()
-                              : code == kCodeJis  ? matchers_.jis.get()
-                              : code == kCodeUtf8 ? matchers_.utf8.get()
-                                                  : nullptr;
-  if (converted && ignoreCase_ && HasFullWidthLetter(matchers_.sjis->Pattern())) {
-    // The raw search folds single-byte letters only; ignoring the case of full-width letters in a file of
-    // another code takes the whole text in Shift-JIS, so that every code finds the same lines.
+  if (ConvertsWholeText(code)) {
     std::string copy;
     if (ToSjisUnlessStopped(code, text, textLength, copy, shared_.stop))
       scanner.ScanSjis(copy.data(), copy.size());
-  } else if (converted) {
-    scanner.ScanConverted(text, textLength, *converted);
-  } else {
-    scanner.ScanSjis(text, textLength);
+    return;
   }
+  scanner.ScanPlain(text, textLength);
 }

@@ -340,5 +340,78 @@ TEST(DetectCharCodeTest, LongSamplesAskWhetherToGoOn) {
   }
 }
 
+// Whether an ESC starts a sequence, judged with as many bytes as are known.
+TEST(DetectCharCodeTest, JisEscapeAtWithTheBytesKnown) {
+  struct Case {
+    std::string bytes;
+    bool more;
+    JisEscape expect;
+  } cases[] = {
+      {"\x1B$B", false, JisEscape::Yes},    {"\x1B(I", false, JisEscape::Yes},
+      {"\x1B(Bx", true, JisEscape::Yes},    {"\x1B$(D", false, JisEscape::Yes},
+      {"\x1B$(X", true, JisEscape::No},     {"\x1B(J", true, JisEscape::No},
+      {"\x1BX", true, JisEscape::No},       {"\x1B$\n", true, JisEscape::No},
+      {"\x1B", true, JisEscape::Unknown},   {"\x1B$", true, JisEscape::Unknown},
+      {"\x1B$(", true, JisEscape::Unknown}, {"\x1B(", true, JisEscape::Unknown},
+      {"\x1B$", false, JisEscape::No},      {"\x1B$(", false, JisEscape::No},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes) + (c.more ? " more" : " last"));
+    EXPECT_EQ(CCodeConvert::JisEscapeAt(c.bytes.data(), c.bytes.size(), c.more), c.expect);
+  }
+}
+
+// A code decided from a text's first part is the code of the whole text: bytes past the part can change
+// it only through a JIS escape sequence, which makes the text JIS when escapeMakesJis.
+TEST(DetectCharCodeTest, APrefixDecidesOnlyWhatTheWholeTextDecides) {
+  auto repeat = [](const std::string& unit, size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) text += unit;
+    return text;
+  };
+  auto hasEscape = [](const std::string& text) {
+    for (size_t at = text.find('\x1B'); at != std::string::npos; at = text.find('\x1B', at + 1)) {
+      if (CCodeConvert::JisEscapeAt(text.data() + at, text.size() - at, false) == JisEscape::Yes) return true;
+    }
+    return false;
+  };
+  const std::string sjis = repeat(kSjisHiragana + "abc\r\n", 200000);
+  const std::string euc = repeat(kEucHiragana + "abc\n", 200000);
+  const std::string utf8 = repeat(kUtf8Hiragana + "abc\n", 200000);
+  const std::string ascii = repeat("plain text\n", 150000);
+  struct Case {
+    const char* name;
+    std::string text;
+    bool decidedAt150k;  // the first 150,000 bytes give a code
+  } cases[] = {
+      {"Shift-JIS", sjis, true},
+      {"EUC-JP", euc, true},
+      {"UTF-8", utf8, true},
+      {"UTF-8 with a mark", "\xEF\xBB\xBF" + ascii, true},
+      {"UTF-16 mark", "\xFF\xFE" + ascii, true},
+      {"ASCII, then UTF-8 far in", ascii + utf8, false},
+      {"UTF-8, an escape far in", utf8 + "\x1B$B" + ascii, true},
+      {"Shift-JIS, an escape cut by the part's end", sjis.substr(0, 149998) + "\x1B$B" + sjis, true},
+      {"an escape in the part", "\x1B(I" + utf8, true},
+      {"ASCII, a high byte just in the part", ascii.substr(0, 149000) + utf8, false},
+      {"ASCII, a high byte with 64 KiB behind it", ascii.substr(0, 80000) + utf8, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DetectedCode whole = CCodeConvert::DetectCharCode(c.text);
+    for (size_t length : {size_t{100}, size_t{4096}, size_t{70000}, size_t{150000}, c.text.size() - 1}) {
+      SCOPED_TRACE(length);
+      const PrefixCode prefix = CCodeConvert::DetectCharCodeOfPrefix(c.text.data(), length);
+      if (length == 150000) {
+        EXPECT_EQ(prefix.code.has_value(), c.decidedAt150k);
+      }
+      if (!prefix.code) continue;
+      const DetectedCode decided =
+          prefix.escapeMakesJis && hasEscape(c.text) ? DetectedCode::Jis : *prefix.code;
+      EXPECT_STREQ(Name(decided), Name(whole));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace matching

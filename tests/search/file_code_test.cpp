@@ -48,7 +48,7 @@ TEST(FileCodeTest, CodeOfFilesWithZeroBytes) {
     SCOPED_TRACE(c.name);
     int fd = open(tree.File("f", c.bytes).c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
-    FileText file = ReadFileText(fd, buffer, kCodeAuto, stop);
+    FileText file = ReadFileText(fd, ScannedLength(fd), buffer, kCodeAuto, stop);
     close(fd);
     EXPECT_EQ(file.code, c.code);
     EXPECT_EQ(file.length, c.bytes.size());

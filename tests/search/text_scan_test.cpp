@@ -15,6 +15,7 @@
 #include "platform/deep_tree.h"
 #include "search/search.h"
 #include "search/search_request.h"
+#include "search/text_stream.h"
 #include "testkit/collect_notify.h"
 #include "testkit/temp_tree.h"
 
@@ -547,6 +548,111 @@ TEST_F(TextScanTest, StretchesOfALargeFileJoinWithoutASeam) {
     conditions.BregFlag = c.regex;
     Run(conditions);
     EXPECT_EQ(TextHits(), expect);
+  }
+}
+
+// The lines of `text` (in file code `code`) that hold `needle` (the same code), as TextHitLines gives
+// them: a line ends at LF, CR LF or a CR alone.
+Strings LinesHolding(const std::string& name, const std::string& text, int code, const std::string& needle) {
+  Strings lines;
+  int number = 1;
+  for (size_t start = 0; start <= text.size(); ++number) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    if (line.find(needle) != std::string::npos) {
+      lines.push_back(name + ":" + std::to_string(number) + ":" +
+                      platform::Utf8FromCp932(CCodeConvert::ToSjis(code, line.data(), line.size())));
+    }
+    if (end == text.size()) break;
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// A large file is read a piece at a time: a hit line cut by the end of a piece, a CR LF cut between two
+// pieces and a CR alone as a piece's last byte keep their lines and line numbers, in each code.
+TEST_F(TextScanTest, LargeFilesReadInPiecesGiveTheLinesOfAWholeRead) {
+  constexpr size_t kPiece = TextStream::kPiece;
+  struct Case {
+    const char* name;
+    int setting;  // the character-code setting (3 automatic)
+    int code;     // the file's code
+    std::string (*encode)(const std::string& utf8);
+  } cases[] = {
+      {"UTF-8, detected", 3, kCodeUtf8, [](const std::string& utf8) { return utf8; }},
+      {"Shift-JIS, detected", 3, kCodeSjis, [](const std::string& utf8) { return Sjis(utf8.c_str()); }},
+      {"EUC-JP, set", 1, kCodeEuc,
+       [](const std::string& utf8) { return CCodeConvert::SjisToEuc(Sjis(utf8.c_str())); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string filler = c.encode("日本語の行です\n");
+    std::string text;
+    // Lines of filler up to `at`, the last one cut short with "f" to end exactly there.
+    auto fillTo = [&](size_t at) {
+      while (text.size() + filler.size() <= at) text += filler;
+      text += std::string(at - text.size(), 'f');
+    };
+    fillTo(kPiece - 5);
+    text += c.encode("\n検索語 cut by a piece's end\n");
+    fillTo(2 * kPiece - 1);
+    text += c.encode("\r\n検索語 after a cut CR LF\r\n");
+    fillTo(3 * kPiece - 1);
+    text += c.encode("\r検索語 after a CR alone\n");
+    fillTo(kStreamedAbove + 100000);
+    text += c.encode("\n検索語 as the last line");
+    tree.File("big.txt", text);
+    SearchConditions conditions = Conditions(Sjis("検索語"), c.setting);
+    Run(conditions);
+    const Strings expect = LinesHolding("big.txt", text, c.code, c.encode("検索語"));
+    ASSERT_EQ(expect.size(), 4u);
+    EXPECT_EQ(TextHits(), expect);
+    for (const auto& hit : notify->textHits) EXPECT_EQ(hit->charCode, c.code);
+  }
+}
+
+// Detection takes a text with a JIS escape sequence anywhere for JIS. A large file whose first part looked
+// like UTF-8 holds back its hits until its text has gone by; an escape far in sends them all back and the
+// file is read again as JIS, so the hits are those of the file read as JIS. A file of many hits has the
+// rest of its text looked through at once, escape or not.
+TEST_F(TextScanTest, AnEscapeFarInALargeFileMakesAllOfItJis) {
+  auto make = [](int hits, bool escape) {
+    std::string text;
+    for (int i = 0; i < hits; ++i) text += "needle " + std::to_string(i) + " 日本語\n";
+    while (text.size() < kStreamedAbove + 200000) text += "日本語の行です\n";
+    if (escape) text += "\x1B$BF|K\\\x1B(B\n";
+    return text + "needle at the end\n";
+  };
+  struct Case {
+    const char* name;
+    int hits;
+    bool escape;
+  } cases[] = {
+      {"an escape after a few hits", 3, true},
+      {"an escape after many hits", 5000, true},
+      {"many hits and no escape", 5000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = make(c.hits, c.escape);
+    tree.File("big.txt", text);
+    Run(Conditions("needle"));
+    const Strings detected = TextHits();
+    ASSERT_EQ(detected.size(), static_cast<size_t>(c.hits + 1));
+    int previous = 0;
+    for (const auto& hit : notify->textHits) {
+      EXPECT_EQ(hit->charCode, c.escape ? kCodeJis : kCodeUtf8);
+      EXPECT_GT(hit->lineNumber, previous);  // in line order
+      previous = hit->lineNumber;
+    }
+    if (c.escape) {
+      Run(Conditions("needle", kCodeJis));
+      EXPECT_EQ(detected, TextHits());
+    } else {
+      EXPECT_EQ(detected, LinesHolding("big.txt", text, kCodeUtf8, "needle"));
+    }
   }
 }
 
