@@ -7,8 +7,14 @@
 
 void ScanQueue::Push(std::string path, platform::Event& stop) {
   std::unique_lock<std::mutex> guard(lock_);
+  // The end marker is for every scanner: each waiting one is woken, none waits out its timeout for it.
+  const bool end = path.empty();
   paths_.push_back(std::move(path));
-  arrived_.notify_one();
+  if (end) {
+    arrived_.notify_all();
+  } else {
+    arrived_.notify_one();
+  }
   // The walk must not run far ahead of the scanning; the wait ends as soon as the scanner has caught up to
   // half the bound, so neither thread sleeps while the other has work for it, or when the search is stopped.
   if (paths_.size() <= kSoftBound) return;
@@ -20,10 +26,9 @@ void ScanQueue::Push(std::string path, platform::Event& stop) {
   }
 }
 
-bool ScanQueue::Pop(std::string& path, uint64_t& place) {
+bool ScanQueue::Pop(std::string& path, uint64_t& place, std::chrono::milliseconds wait) {
   std::unique_lock<std::mutex> guard(lock_);
-  if (paths_.empty() && !arrived_.wait_for(guard, std::chrono::milliseconds(64), [&] { return !paths_.empty(); }))
-    return false;
+  if (paths_.empty() && !arrived_.wait_for(guard, wait, [&] { return !paths_.empty(); })) return false;
   if (paths_.front().empty()) {
     path.clear();
     return true;

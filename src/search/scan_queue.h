@@ -2,6 +2,7 @@
 // marker. The queue is bounded softly: the walker waits while it holds more than kSoftBound paths.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -20,9 +21,10 @@ class ScanQueue {
   void Push(std::string path, platform::Event& stop);
 
   // Scanner side: takes the head path and its place (0 for the first path taken, then 1, 2 ...). Waits
-  // at most 64 ms for one to arrive; false when none came (the caller then looks at the stop event and
+  // at most `wait` for one to arrive; false when none came (the caller then looks at the stop event and
   // asks again). The end marker stays in the queue, so that every scanner sees it.
-  bool Pop(std::string& path, uint64_t& place);
+  bool Pop(std::string& path, uint64_t& place,
+           std::chrono::milliseconds wait = std::chrono::milliseconds(64));
 
   // Empties the queue (when a search ends or is stopped).
   void Clear();
