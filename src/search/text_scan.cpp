@@ -594,9 +594,13 @@ bool CSearchBase::StreamFile(int fd, const std::string& nativePath, size_t lengt
   // Text in Shift-JIS, EUC-JP or JIS holds nothing code page 932 cannot hold.
   if (!matchers_.cp932Holds && !(matchers_.unicode && code == kCodeUtf8)) return true;
   TextScanner scanner(*this, nativePath, code);
+  // The hold ends with the file, also when an allocation failure abandons it.
   holding_ = escapeOpen;
+  struct Hold {
+    bool& holding;
+    ~Hold() { holding = false; }
+  } hold{holding_};
   const bool whole = ScanPieces(stream, scanner, escapeOpen);
-  holding_ = false;
   if (!whole) kept_.clear();  // the hits of the text read in the wrong code
   return whole;
 }
@@ -622,7 +626,7 @@ bool CSearchBase::ScanPieces(TextStream& stream, TextScanner& scanner, bool esca
       data[lines] = next;
       if (StopRequested()) return true;
       stream.Drop(lines);
-      if (!holding_ && FlushHits()) return true;
+      if (FlushHits()) return true;  // nothing goes out while the hits are held
     }
     if (stream.Ended() && stream.Held() == 0) return true;
     if (!stream.Read()) return true;
