@@ -106,12 +106,12 @@ CSboymoo::~CSboymoo() {
 // the next last byte with memchr, which passes over such stretches many bytes at a time, far faster than
 // stepping through the shift table. Where the last byte is dense (a continuation byte of UTF-8 Japanese
 // text, a common letter), memchr returns after a few hundred bytes or less each time, and its cost per call
-// outweighs its speed: after a run of such short jumps a stretch of the text is scanned sixteen or thirty-two
+// outweighs its speed: after one such short jump a stretch of the text is scanned sixteen or thirty-two
 // alignments at a time, each tested on its last byte and the byte before it (the table's shifts where that
 // is not available), then memchr is tried again.
 size_t CSboymoo::Horspool(const unsigned char* text, size_t length, size_t& end) const {
   constexpr size_t kShortJump = 1024;
-  constexpr int kShortJumpsBeforeBlocks = 8;
+  constexpr int kShortJumpsBeforeBlocks = 1;
   constexpr size_t kBlockStretch = 8192;
   const size_t m = static_cast<size_t>(length_);
   const unsigned char last = last_;
