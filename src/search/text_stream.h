@@ -38,7 +38,7 @@ class JisEscapeWatch {
 
 class TextStream {
  public:
-  // Bytes read by one call after the first part.
+  // The bytes one Read adds to those held (a file's first piece is one too).
   static constexpr size_t kPiece = size_t{256} << 10;
 
   // `length`: the bytes of the open file to read (its scanned length); `watchEscapes`: feed every byte of
