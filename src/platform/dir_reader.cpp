@@ -118,6 +118,39 @@ int OpenForReading(const std::string& path) {
   return openat(at.DirFd(), at.Name(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
 }
 
+namespace {
+std::atomic<int> sharedFolders{0};  // FolderHandles open now
+}  // namespace
+
+FolderHandle::~FolderHandle() {
+  close(fd_);
+  sharedFolders.fetch_sub(1, std::memory_order_relaxed);
+}
+
+int OpenForReadingIn(const FolderHandle& folder, std::string_view name) {
+  char buffer[NAME_MAX + 1];
+  if (name.empty() || name.size() > NAME_MAX ||
+      name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos)
+    return -1;
+  std::memcpy(buffer, name.data(), name.size());
+  buffer[name.size()] = '\0';
+  return openat(folder.Fd(), buffer, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+}
+
+std::shared_ptr<const FolderHandle> DirReader::Share() const {
+  if (fd_ < 0) return nullptr;
+  if (sharedFolders.fetch_add(1, std::memory_order_relaxed) >= kMostShared) {
+    sharedFolders.fetch_sub(1, std::memory_order_relaxed);
+    return nullptr;
+  }
+  const int fd = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) {
+    sharedFolders.fetch_sub(1, std::memory_order_relaxed);
+    return nullptr;
+  }
+  return std::shared_ptr<const FolderHandle>(new FolderHandle(fd));
+}
+
 DirReader::~DirReader() {
   Close();
 }

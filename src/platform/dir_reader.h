@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,25 @@ bool StatPath(const std::string& path, EntryStatus& status, bool& isFolder, bool
 // open) and without making it the controlling terminal. The descriptor, or -1.
 int OpenForReading(const std::string& path);
 
+// An open folder that outlives the listing it came from, so that its files can be opened by name later
+// (the kernel then looks up one name, not every folder of the path again). Shared by the files queued
+// from one folder; the folder is closed with its last user.
+class FolderHandle {
+ public:
+  ~FolderHandle();
+  FolderHandle(const FolderHandle&) = delete;
+  FolderHandle& operator=(const FolderHandle&) = delete;
+  int Fd() const { return fd_; }
+
+ private:
+  friend class DirReader;
+  explicit FolderHandle(int fd) : fd_(fd) {}
+  const int fd_;
+};
+
+// Opens the file `name` (one entry's name) of an open folder as OpenForReading does; -1 when it cannot.
+int OpenForReadingIn(const FolderHandle& folder, std::string_view name);
+
 class DirReader {
  public:
   DirReader() = default;
@@ -62,6 +82,11 @@ class DirReader {
   const EntryStatus& Status();
   // The open folder's descriptor, for ReadStatus and OpenChild.
   int Fd() const { return fd_; }
+  // A handle on the open folder that stays open after this reader closes, or nullptr. Few are kept open
+  // at once (kMostShared), so that they never take the descriptors a walk needs for its folders; beyond
+  // that, nullptr, and the caller opens its files by their paths.
+  std::shared_ptr<const FolderHandle> Share() const;
+  static constexpr int kMostShared = 128;
 
  private:
   void ResolveKind();

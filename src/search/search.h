@@ -33,6 +33,7 @@ class TextScanner;
 class TextStream;
 namespace platform {
 class DirReader;
+class FolderHandle;
 struct EntryStatus;
 }  // namespace platform
 
@@ -79,8 +80,9 @@ class CSearchBase {
   // The scanning thread's loop: scans queued files until the end marker (returns 0) or the stop event
   // (returns 1). With an order, several scanning threads run side by side and post in queue order.
   int ScanThreadProc(ScanOrder* order = nullptr);
-  // Reads one file and scans it: a large one a piece at a time where its scan allows, else whole.
-  void ScanFile(const std::string& nativePath);
+  // Reads one file and scans it: a large one a piece at a time where its scan allows, else whole. With
+  // `folder`, the file is opened by its name in that open folder.
+  void ScanFile(const std::string& nativePath, const platform::FolderHandle* folder = nullptr);
   // Scans a file's text (read into `text`) and posts a FOUND_M per matching line.
   void ScanText(const std::string& nativePath, char* text, const FileText& file);
 

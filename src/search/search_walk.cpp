@@ -68,7 +68,7 @@ int CSearch::SearchText() {
     std::string folder = FolderOfEntries(location);
     return dir.Open(folder) ? WalkText(dir, folder, 2) : 0;
   });
-  queue_.Push(std::string(), shared_.stop);
+  queue_.Push(QueuedFile(), shared_.stop);
   for (std::thread& thread : scanThreads_) thread.join();
   scanThreads_.clear();
   scanOrder_.reset();
@@ -98,6 +98,9 @@ bool CSearch::PassesStatusFilters(const platform::EntryStatus& status, uint64_t 
 
 int CSearch::WalkText(platform::DirReader& dir, const std::string& folder, int level) {
   std::string nameBuffer;
+  // The folder stays open for the scanners, which open its files by name; made at its first queued file.
+  std::shared_ptr<const platform::FolderHandle> handle;
+  bool shared = false;
   while (dir.Next()) {
     if (StopRequested()) return 1;
     std::string_view name = dir.Name();
@@ -112,7 +115,11 @@ int CSearch::WalkText(platform::DirReader& dir, const std::string& folder, int l
     }
     if (!textAll_ && !MatchesExt(Cp932Name(name, nameBuffer), textExts_)) continue;
     if (filtersNeedStatus_ && !PassesStatusFilters(dir.Status(), dir.Status().size)) continue;
-    queue_.Push(platform::JoinPath(folder, name), shared_.stop);
+    if (!shared) {
+      handle = dir.Share();
+      shared = true;
+    }
+    queue_.Push({platform::JoinPath(folder, name), handle}, shared_.stop);
   }
   return 0;
 }
@@ -131,7 +138,7 @@ int CSearch::WalkTextEntry(const std::string& path) {
   }
   std::string nameBuffer;
   if (!textAll_ && !MatchesExt(Cp932Name(platform::LastComponent(path), nameBuffer), textExts_)) return 0;
-  if (PassesStatusFilters(status, status.size)) queue_.Push(path, shared_.stop);
+  if (PassesStatusFilters(status, status.size)) queue_.Push({path, nullptr}, shared_.stop);
   return 0;
 }
 

@@ -24,6 +24,7 @@
 #include "matching/utf8_matcher.h"
 #include "platform/cp932.h"
 #include "platform/dir_reader.h"
+#include "platform/paths.h"
 #include "search/file_text.h"
 #include "search/found.h"
 #include "search/scan_order.h"
@@ -504,15 +505,15 @@ void TextScanner::ScanRegex(const char* text, size_t length, bool utf8) {
 
 int CSearchBase::ScanThreadProc(ScanOrder* order) {
   order_ = order;
-  std::string path;
+  QueuedFile file;
   for (;;) {
     if (StopRequested()) return 1;
-    if (!queue_.Pop(path, place_)) continue;
-    if (path.empty()) return 0;
-    SetCurrentFolderNative(path);
+    if (!queue_.Pop(file, place_)) continue;
+    if (file.path.empty()) return 0;
+    SetCurrentFolderNative(file.path);
     head_ = order_ == nullptr;  // alone, every file is the head
     try {
-      ScanFile(path);
+      ScanFile(file.path, file.folder.get());
     } catch (...) {
       // An allocation failure abandons this file only.
     }
@@ -534,11 +535,12 @@ void CSearchBase::FinishFile() {
   kept_.clear();
 }
 
-void CSearchBase::ScanFile(const std::string& nativePath) {
+void CSearchBase::ScanFile(const std::string& nativePath, const platform::FolderHandle* folder) {
   // A file far larger than most gives its pages back once scanned: the scanners then hold the memory of
   // such files only while they scan them, not each the largest it ever met.
   constexpr size_t kKeptBuffer = size_t{8} << 20;
-  int fd = platform::OpenForReading(nativePath);
+  const int fd = folder ? platform::OpenForReadingIn(*folder, platform::LastComponent(nativePath))
+                        : platform::OpenForReading(nativePath);
   if (fd < 0) return;
   const size_t length = ScannedLength(fd);
   const bool streamed = length > kStreamedAbove && !regex_ && matchers_.withinLines;

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "deep_tree.h"
 #include "testkit/temp_tree.h"
@@ -237,3 +239,34 @@ TEST_F(DirReaderTest, DeepPathIsWalkedStepByStep) {
 }
 
 }  // namespace
+
+// A shared folder stays open after its reader has closed and opens its files by name; few are open at
+// once, so that the walk's own folders always find a descriptor.
+TEST(FolderHandleTest, ASharedFolderOpensItsFilesByNameAndFewAreOpenAtOnce) {
+  TempTree tree;
+  tree.File("sub/a.txt", "abc");
+  std::shared_ptr<const FolderHandle> folder;
+  {
+    DirReader dir;
+    ASSERT_TRUE(dir.Open(tree.Path("sub")));
+    folder = dir.Share();
+  }
+  ASSERT_NE(folder, nullptr);
+  const int fd = OpenForReadingIn(*folder, "a.txt");
+  ASSERT_GE(fd, 0);
+  char bytes[4] = {};
+  EXPECT_EQ(read(fd, bytes, sizeof bytes), 3);
+  EXPECT_STREQ(bytes, "abc");
+  close(fd);
+  for (const char* name : {"missing.txt", "", "../sub/a.txt"})
+    EXPECT_EQ(OpenForReadingIn(*folder, name), -1) << name;
+
+  DirReader dir;
+  ASSERT_TRUE(dir.Open(tree.Root()));
+  std::vector<std::shared_ptr<const FolderHandle>> open;
+  for (int i = 1; i < DirReader::kMostShared; ++i) open.push_back(dir.Share());
+  for (const auto& handle : open) EXPECT_NE(handle, nullptr);
+  EXPECT_EQ(dir.Share(), nullptr);  // the first handle and these make kMostShared
+  folder.reset();
+  EXPECT_NE(dir.Share(), nullptr);
+}

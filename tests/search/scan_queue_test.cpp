@@ -17,22 +17,22 @@ TEST(ScanQueue, TheEndMarkerWakesEveryWaitingScanner) {
   ScanQueue queue;
   platform::Event stop{platform::Event::Mode::Manual};
   bool got[2] = {false, false};
-  std::string paths[2] = {"x", "x"};
+  QueuedFile files[2] = {{"x", nullptr}, {"x", nullptr}};
   std::vector<std::thread> scanners;
   for (int i = 0; i < 2; ++i) {
     scanners.emplace_back([&, i] {
       uint64_t place = 0;
       const auto start = std::chrono::steady_clock::now();
-      got[i] = queue.Pop(paths[i], place, std::chrono::seconds(10)) &&
+      got[i] = queue.Pop(files[i], place, std::chrono::seconds(10)) &&
                std::chrono::steady_clock::now() - start < std::chrono::seconds(5);
     });
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(20));  // both are waiting by now
-  queue.Push(std::string(), stop);
+  queue.Push(QueuedFile(), stop);
   for (std::thread& scanner : scanners) scanner.join();
   for (int i = 0; i < 2; ++i) {
     EXPECT_TRUE(got[i]) << "scanner " << i;
-    EXPECT_EQ(paths[i], "");
+    EXPECT_EQ(files[i].path, "");
   }
 }
 

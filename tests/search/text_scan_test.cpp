@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "matching/utf8_matcher.h"
 #include "platform/cp932.h"
 #include "platform/deep_tree.h"
+#include "platform/dir_reader.h"
 #include "search/search.h"
 #include "search/search_request.h"
 #include "search/text_stream.h"
@@ -654,6 +656,24 @@ TEST_F(TextScanTest, AnEscapeFarInALargeFileMakesAllOfItJis) {
       EXPECT_EQ(detected, LinesHolding("big.txt", text, kCodeUtf8, "needle"));
     }
   }
+}
+
+// The scanners open the files of a folder by name in it while the walk keeps it open for them; past the
+// number of folders kept open at once, files are opened by their paths. Every file is found either way,
+// and every folder is closed after the search.
+TEST_F(TextScanTest, FilesOfManyFoldersAreAllFoundAndNoFolderStaysOpen) {
+  constexpr int kFolders = 3 * platform::DirReader::kMostShared;
+  for (int i = 0; i < kFolders; ++i)
+    tree.File("f" + std::to_string(i) + "/a.txt", "key " + std::to_string(i));
+  auto openDescriptors = [] {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) count += entry.exists();
+    return count;
+  };
+  const int before = openDescriptors();
+  Run(Conditions("key"));
+  EXPECT_EQ(TextHits().size(), static_cast<size_t>(kFolders));
+  EXPECT_EQ(openDescriptors(), before);
 }
 
 // Regression: a file whose full path is too long for one call was skipped by the text search, though the
