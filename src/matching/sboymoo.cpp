@@ -145,22 +145,38 @@ size_t CSboymoo::Horspool(const unsigned char* text, size_t length, size_t& end)
 #if defined(__x86_64__) && defined(__GNUC__)
 namespace {
 
+// The alignments of the thirty-two ends from `ends` on whose byte is `last` and whose byte before is
+// `beforeLast`, as a mask of bytes.
+__attribute__((target("avx2"))) inline __m256i CandidatesAvx2(const unsigned char* ends, __m256i last,
+                                                              __m256i beforeLast) {
+  const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ends));
+  const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ends - 1));
+  return _mm256_and_si256(_mm256_cmpeq_epi8(at, last), _mm256_cmpeq_epi8(before, beforeLast));
+}
+
 // BlockScan's test thirty-two alignments at a time, where the processor has AVX2 (asked once at run time).
 // `p` is the pattern of m >= 2 bytes; every i it looks at is at least 1, so the byte before is in the text.
 __attribute__((target("avx2"))) size_t BlockScanAvx2(const unsigned char* text, size_t length, size_t& i,
                                                      const unsigned char* p, size_t m) {
   const __m256i last = _mm256_set1_epi8(static_cast<char>(p[m - 1]));
   const __m256i beforeLast = _mm256_set1_epi8(static_cast<char>(p[m - 2]));
-  for (; i + 32 <= length; i += 32) {
-    const __m256i ends = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i));
-    const __m256i befores = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i - 1));
-    auto candidates = static_cast<unsigned>(_mm256_movemask_epi8(
-        _mm256_and_si256(_mm256_cmpeq_epi8(ends, last), _mm256_cmpeq_epi8(befores, beforeLast))));
-    for (; candidates != 0; candidates &= candidates - 1) {
-      const size_t at = i + static_cast<size_t>(__builtin_ctz(candidates));
-      if (std::memcmp(text + at + 1 - m, p, m - 2) == 0) {
-        i = at;
-        return at + 1 - m;
+  while (i + 32 <= length) {
+    // Candidates are rare: two blocks share one test and branch until a round holds one.
+    for (; i + 64 <= length; i += 64) {
+      const __m256i either = _mm256_or_si256(CandidatesAvx2(text + i, last, beforeLast),
+                                             CandidatesAvx2(text + i + 32, last, beforeLast));
+      if (!_mm256_testz_si256(either, either)) break;
+    }
+    // That round's blocks (or the last block) one by one, each candidate compared whole.
+    for (const size_t roundEnd = std::min(length, i + 64); i + 32 <= roundEnd; i += 32) {
+      for (auto candidates =
+               static_cast<unsigned>(_mm256_movemask_epi8(CandidatesAvx2(text + i, last, beforeLast)));
+           candidates != 0; candidates &= candidates - 1) {
+        const size_t at = i + static_cast<size_t>(__builtin_ctz(candidates));
+        if (std::memcmp(text + at + 1 - m, p, m - 2) == 0) {
+          i = at;
+          return at + 1 - m;
+        }
       }
     }
   }
