@@ -126,10 +126,11 @@ def main():
              lambda: when_read(GIB // 4)),
             ("1 GB file, code detection (automatic code)", ["-t", "-e*", "-b" + big, "-mnowhere"],
              lambda: when_read_then(GIB, 0.0)),
+            # A plain scan reads a large file a piece at a time: it is caught half way through.
             ("1 GB file, plain scan", ["-t", "-cs", "-e*", "-b" + big, "-mnowhere"],
-             lambda: when_read_then(GIB, 0.02)),
+             lambda: when_read(GIB // 2)),
             ("1 GB file, plain scan ignoring case", ["-t", "-cs", "-i1", "-e*", "-b" + big, "-mnowhere"],
-             lambda: when_read_then(GIB, 0.05)),
+             lambda: when_read(GIB // 2)),
             ("1 GB file, regular-expression scan", ["-t", "-cs", "-r1", "-e*", "-b" + big, "-mx[0-9]{3}y"],
              lambda: when_read_then(GIB, 0.2)),
             ("1 GB UTF-8 file, expression without a literal", ["-t", "-r1", "-e*", "-b" + big8, "-m[ア-ン]{3}"],
