@@ -81,7 +81,8 @@ bool TextStream::ReadOnce(size_t want) {
 bool TextStream::Read() {
   if (stop_.IsSet()) return false;
   if (ended_) return true;
-  const size_t want = static_cast<size_t>(std::min<uint64_t>(piece_, length_ - read_));
+  // A line longer than a piece doubles what is read at once, so that it costs few calls however long.
+  const size_t want = static_cast<size_t>(std::min<uint64_t>(std::max(piece_, held_), length_ - read_));
   if (!buffer_.Reserve(held_ + want + 2, held_)) return false;
   const size_t goal = held_ + want;
   while (held_ < goal && ReadOnce(goal - held_)) {
@@ -90,24 +91,30 @@ bool TextStream::Read() {
   return true;
 }
 
-size_t TextStream::WholeLines() const {
+size_t TextStream::WholeLines() {
   if (ended_) return held_;
-  const char* data = Data();
-  const void* lf = memrchr(data, '\n', held_);
-  const size_t afterLf = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) + 1 : 0;
+  // Only the bytes not yet looked through are searched: a line of hundreds of megabytes grows a piece at a
+  // time, and searching all of it again after every piece would cost the square of its length.
+  char* const data = Data();
+  const void* lf = memrchr(data + searched_, '\n', held_ - searched_);
+  const size_t afterLf = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) + 1 : searched_;
   // A CR behind the last LF ends a line once the byte after it is known: it is then no LF.
   if (held_ > afterLf + 1) {
     if (const void* cr = memrchr(data + afterLf, '\r', held_ - 1 - afterLf)) {
       return static_cast<size_t>(static_cast<const char*>(cr) - data) + 1;
     }
   }
-  return afterLf;
+  if (afterLf > searched_) return afterLf;
+  // No line ends here yet; the last byte may be a CR whose next byte is still to come.
+  searched_ = held_ > 0 ? held_ - 1 : 0;
+  return 0;
 }
 
 void TextStream::Drop(size_t count) {
   count = std::min(count, held_);
   memmove(Data(), Data() + count, held_ - count);
   held_ -= count;
+  searched_ = 0;
   Data()[held_] = Data()[held_ + 1] = '\0';
 }
 

@@ -55,7 +55,7 @@ class TextStream {
   bool Ended() const { return ended_; }
   // The length of the whole lines among the bytes held: up to behind the last line feed, or behind the
   // last CR whose next byte is known to be no LF; all of them once the text has ended.
-  size_t WholeLines() const;
+  size_t WholeLines();
   // Drops the first `count` bytes held; the rest moves to the start of the buffer.
   void Drop(size_t count);
 
@@ -77,6 +77,7 @@ class TextStream {
   const size_t piece_;
   uint64_t read_ = 0;  // bytes of the file read so far
   size_t held_ = 0;
+  size_t searched_ = 0;  // the bytes held from the start that are known to end no line
   bool ended_ = false;
   JisEscapeWatch watch_;
 };
