@@ -13,6 +13,8 @@
 #include "platform/long_path.h"
 
 namespace platform {
+static_assert(DirReader::kRegularFileKind == DT_REG);
+
 namespace {
 
 // The fields of a status that the system uses, from statx or, on a kernel without it, fstatat.

@@ -58,6 +58,7 @@ int OpenForReadingIn(const FolderHandle& folder, std::string_view name);
 
 class DirReader {
  public:
+  static constexpr unsigned char kRegularFileKind = 8;  // the listing's kind of a regular file (DT_REG)
   DirReader() = default;
   ~DirReader();
   DirReader(const DirReader&) = delete;
@@ -78,6 +79,8 @@ class DirReader {
   bool IsFolder();
   // True when the entry is a symbolic link (whatever it points to).
   bool IsLink() const { return isLink_; }
+  // True when the listing itself says the entry is a regular file (not a link to one).
+  bool IsRegularFile() const { return type_ == kRegularFileKind; }
   // The current entry's full status (read once per entry, then cached).
   const EntryStatus& Status();
   // The open folder's descriptor, for ReadStatus and OpenChild.

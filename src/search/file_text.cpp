@@ -31,7 +31,7 @@ bool ReadPieces(int fd, char* text, size_t length, size_t& got, size_t& textLeng
   const size_t start = got;
   while (got < length) {
     if (got > start && stop.IsSet()) return false;
-    ssize_t n = read(fd, text + got, std::min(length - got, kReadPiece));
+    ssize_t n = pread(fd, text + got, std::min(length - got, kReadPiece), static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     if (textLength == got) textLength += strnlen(text + got, static_cast<size_t>(n));
@@ -61,6 +61,12 @@ size_t ScannedLength(int fd) {
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return 0;
   return static_cast<uint64_t>(st.st_size) > kLargestScannedFile ? kLargestScannedFile
                                                                  : static_cast<size_t>(st.st_size);
+}
+
+size_t SeekedLength(int fd) {
+  const off_t end = lseek(fd, 0, SEEK_END);
+  if (end <= 0) return 0;
+  return static_cast<uint64_t>(end) > kLargestScannedFile ? kLargestScannedFile : static_cast<size_t>(end);
 }
 
 FileText ReadFileText(int fd, size_t length, platform::FileBuffer& buffer, int charCode,

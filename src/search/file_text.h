@@ -18,17 +18,20 @@ struct FileText {
   int code = 0;           // the file code it is read in (the setting, or the detected code when automatic)
 };
 
-// Reads the open file, of which `length` bytes are scanned (ScannedLength), into `buffer` and decides its
-// code from `charCode` (3: detect; a first part with zero bytes is tested for UTF-16 without a byte-order
-// mark). The text ends at its first zero byte, so a file with one near its start (a binary file: an image,
-// a library, a disk image of gigabytes) is read only up to its first part; the rest is read only for
-// UTF-16, whose text holds zero bytes. A large file is read a piece at a time, with a look at `stop`
-// between pieces.
+// Reads the open file from its start (by offset, whatever its position), of which `length` bytes are
+// scanned (ScannedLength or SeekedLength), into `buffer` and decides its code from `charCode` (3: detect;
+// a first part with zero bytes is tested for UTF-16 without a byte-order mark). The text ends at its first
+// zero byte, so a file with one near its start (a binary file: an image, a library, a disk image of
+// gigabytes) is read only up to its first part; the rest is read only for UTF-16, whose text holds zero
+// bytes. A large file is read a piece at a time, with a look at `stop` between pieces.
 FileText ReadFileText(int fd, size_t length, platform::FileBuffer& buffer, int charCode,
                       const platform::Event& stop);
 
 // The size a regular, non-empty file would be read with (capped at the largest size scanned), or 0.
 size_t ScannedLength(int fd);
+// The same for a file already known to be regular (from the folder listing), found by seeking to its end,
+// which costs the system less than reading its status. The file is read with pread afterwards.
+size_t SeekedLength(int fd);
 
 // The text of a file in code `code` converted to Shift-JIS into `out`, as CCodeConvert::ToSjis converts it,
 // with a look at `stop` between pieces of about a megabyte of EUC-JP or UTF-8 text; false when `stop` ended

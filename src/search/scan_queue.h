@@ -21,6 +21,7 @@ class FolderHandle;
 struct QueuedFile {
   std::string path;
   std::shared_ptr<const platform::FolderHandle> folder;
+  bool regular = false;  // the walk's listing says it is a regular file: its status need not be read
 };
 
 class ScanQueue {

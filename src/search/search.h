@@ -81,8 +81,10 @@ class CSearchBase {
   // (returns 1). With an order, several scanning threads run side by side and post in queue order.
   int ScanThreadProc(ScanOrder* order = nullptr);
   // Reads one file and scans it: a large one a piece at a time where its scan allows, else whole. With
-  // `folder`, the file is opened by its name in that open folder.
-  void ScanFile(const std::string& nativePath, const platform::FolderHandle* folder = nullptr);
+  // `folder`, the file is opened by its name in that open folder; `regular`: the walk's listing says it is
+  // a regular file.
+  void ScanFile(const std::string& nativePath, const platform::FolderHandle* folder = nullptr,
+                bool regular = false);
   // Scans a file's text (read into `text`) and posts a FOUND_M per matching line.
   void ScanText(const std::string& nativePath, char* text, const FileText& file);
 

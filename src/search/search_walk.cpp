@@ -119,7 +119,7 @@ int CSearch::WalkText(platform::DirReader& dir, const std::string& folder, int l
       handle = dir.Share();
       shared = true;
     }
-    queue_.Push({platform::JoinPath(folder, name), handle}, shared_.stop);
+    queue_.Push({platform::JoinPath(folder, name), handle, dir.IsRegularFile()}, shared_.stop);
   }
   return 0;
 }
@@ -138,7 +138,7 @@ int CSearch::WalkTextEntry(const std::string& path) {
   }
   std::string nameBuffer;
   if (!textAll_ && !MatchesExt(Cp932Name(platform::LastComponent(path), nameBuffer), textExts_)) return 0;
-  if (PassesStatusFilters(status, status.size)) queue_.Push({path, nullptr}, shared_.stop);
+  if (PassesStatusFilters(status, status.size)) queue_.Push({path, nullptr, false}, shared_.stop);
   return 0;
 }
 

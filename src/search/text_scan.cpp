@@ -513,7 +513,7 @@ int CSearchBase::ScanThreadProc(ScanOrder* order) {
     SetCurrentFolderNative(file.path);
     head_ = order_ == nullptr;  // alone, every file is the head
     try {
-      ScanFile(file.path, file.folder.get());
+      ScanFile(file.path, file.folder.get(), file.regular);
     } catch (...) {
       // An allocation failure abandons this file only.
     }
@@ -535,21 +535,21 @@ void CSearchBase::FinishFile() {
   kept_.clear();
 }
 
-void CSearchBase::ScanFile(const std::string& nativePath, const platform::FolderHandle* folder) {
+void CSearchBase::ScanFile(const std::string& nativePath, const platform::FolderHandle* folder,
+                           bool regular) {
   // A file far larger than most gives its pages back once scanned: the scanners then hold the memory of
   // such files only while they scan them, not each the largest it ever met.
   constexpr size_t kKeptBuffer = size_t{8} << 20;
   const int fd = folder ? platform::OpenForReadingIn(*folder, platform::LastComponent(nativePath))
                         : platform::OpenForReading(nativePath);
   if (fd < 0) return;
-  const size_t length = ScannedLength(fd);
+  const size_t length = regular ? SeekedLength(fd) : ScannedLength(fd);
   const bool streamed = length > kStreamedAbove && !regex_ && matchers_.withinLines;
   if (!streamed || !StreamFile(fd, nativePath, length)) {
-    // Read whole: a short file, a regular expression, or a large file whose text asks for it.
-    if (!streamed || lseek(fd, 0, SEEK_SET) == 0) {
-      FileText file = ReadFileText(fd, length, buffer_, charCode_, shared_.stop);
-      ScanText(nativePath, buffer_.Data(), file);
-    }
+    // Read whole (from its start: the reads go by offset): a short file, a regular expression, or a large
+    // file whose text asks for it.
+    FileText file = ReadFileText(fd, length, buffer_, charCode_, shared_.stop);
+    ScanText(nativePath, buffer_.Data(), file);
   }
   close(fd);
   buffer_.GiveBackAbove(kKeptBuffer);

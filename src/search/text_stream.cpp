@@ -62,7 +62,7 @@ char* TextStream::Data() const {
 
 bool TextStream::ReadOnce(size_t want) {
   char* at = Data() + held_;
-  const ssize_t n = read(fd_, at, want);
+  const ssize_t n = pread(fd_, at, want, static_cast<off_t>(read_));
   if (n < 0 && errno == EINTR) return true;
   if (n <= 0) {  // the end of a file that shrank, or a read error: the text ends here
     if (watchEscapes_) watch_.Feed(at, 0, true);
@@ -120,8 +120,8 @@ void TextStream::Drop(size_t count) {
 
 std::optional<bool> TextStream::EscapeInRest() {
   if (!watchEscapes_ || ended_ || watch_.Seen()) return watch_.Seen();
-  // The rest is read behind the bytes held, a piece at a time, with pread: the next Read goes on from
-  // where the file's position stands.
+  // The rest is read behind the bytes held, a piece at a time; the next Read goes on where the last one
+  // ended.
   const size_t room = static_cast<size_t>(std::min<uint64_t>(piece_, length_ - read_));
   if (!buffer_.Reserve(held_ + 2 + room, held_)) return std::nullopt;
   char* scratch = Data() + held_ + 2;

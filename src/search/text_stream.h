@@ -61,8 +61,8 @@ class TextStream {
 
   // A JIS escape sequence was seen in the text read so far.
   bool EscapeSeen() const { return watch_.Seen(); }
-  // Reads the rest of the text (behind the buffer's bytes, leaving the file's position as it is) to tell
-  // whether a JIS escape sequence comes in it. Nothing on a stop or when there is no memory to read into.
+  // Reads the rest of the text (into the buffer behind the bytes held) to tell whether a JIS escape
+  // sequence comes in it. Nothing on a stop or when there is no memory to read into.
   std::optional<bool> EscapeInRest();
 
  private:

@@ -676,6 +676,19 @@ TEST_F(TextScanTest, FilesOfManyFoldersAreAllFoundAndNoFolderStaysOpen) {
   EXPECT_EQ(openDescriptors(), before);
 }
 
+// A file is read when the listing calls it a regular file, and through a link when the link leads to one;
+// a link to a fifo, a dangling link and a fifo itself give nothing and never hold the search up.
+TEST_F(TextScanTest, LinksAreReadAsWhatTheyLeadTo) {
+  tree.File("real.txt", "key in the file\n");
+  ASSERT_EQ(mkfifo(tree.Path("pipe").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("real.txt", tree.Path("link.txt").c_str()), 0);
+  ASSERT_EQ(symlink("pipe", tree.Path("link-to-pipe").c_str()), 0);
+  ASSERT_EQ(symlink("missing", tree.Path("dangling").c_str()), 0);
+  Run(Conditions("key"));
+  EXPECT_EQ(TextHits(), (Strings{"link.txt:1:key in the file", "real.txt:1:key in the file"}));
+  EXPECT_EQ(notify->ends, std::vector<int>{0});
+}
+
 // Regression: a file whose full path is too long for one call was skipped by the text search, though the
 // walk reached it and the name search listed it.
 TEST_F(TextScanTest, FilesWhosePathIsTooLongForOneCall) {
