@@ -207,10 +207,12 @@ std::string CCodeConvert::Utf16ToSjis(const char* bytes, size_t length, bool big
   return text;
 }
 
-size_t CCodeConvert::Utf16ToSjisInPlace(char* bytes, size_t length, bool bigEndian) {
+size_t CCodeConvert::Utf16ToSjisInPlace(char* bytes, size_t length, bool bigEndian, bool atStart) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes);
   size_t skip = 0;
-  if (length >= 2 && (bigEndian ? b[0] == 0xFE && b[1] == 0xFF : b[0] == 0xFF && b[1] == 0xFE)) skip = 2;
+  if (atStart && length >= 2 && (bigEndian ? b[0] == 0xFE && b[1] == 0xFF : b[0] == 0xFF && b[1] == 0xFE)) {
+    skip = 2;
+  }
   return platform::Cp932FromUtf16Bytes(bytes + skip, length - skip, bigEndian, bytes);
 }
 

@@ -55,6 +55,18 @@ int DetectedFileCode(const char* text, size_t textLength, size_t got, const std:
 
 }  // namespace
 
+int Utf16CodeByStart(int fd) {
+  // The mark and the judgement without one look at the first 4 KiB; two bytes more make the judgement
+  // the one of a longer first part, as a whole read gives it.
+  char start[4096 + 2];
+  const ssize_t n = pread(fd, start, sizeof start, 0);
+  if (n < static_cast<ssize_t>(sizeof start)) return 0;
+  std::optional<matching::DetectedCode> code = CCodeConvert::ByteOrderMark(start, sizeof start);
+  if (!code) code = CCodeConvert::DetectUtf16WithoutMark(start, sizeof start);
+  if (code == matching::DetectedCode::Utf16Le) return kCodeUtf16Le;
+  return code == matching::DetectedCode::Utf16Be ? kCodeUtf16Be : 0;
+}
+
 size_t ScannedLength(int fd) {
   struct stat st;
   // Only regular files are read: a fifo or a device could block the scan or never end.

@@ -27,6 +27,11 @@ struct FileText {
 FileText ReadFileText(int fd, size_t length, platform::FileBuffer& buffer, int charCode,
                       const platform::Event& stop);
 
+// kCodeUtf16Le or kCodeUtf16Be when automatic detection takes the open file for UTF-16 text by its first
+// part alone (a byte-order mark, or UTF-16 without one), whatever follows; else 0. The file's first part must
+// be longer than the part judged without a mark (4 KiB): so it is for a file read a piece at a time.
+int Utf16CodeByStart(int fd);
+
 // The size a regular, non-empty file would be read with (capped at the largest size scanned), or 0.
 size_t ScannedLength(int fd);
 // The same for a file already known to be regular (from the folder listing), found by seeking to its end,

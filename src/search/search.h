@@ -125,6 +125,8 @@ class CSearchBase {
   // Scans the open file of `length` bytes a piece at a time; false when it is to be read whole instead
   // (from its start), with none of its hits posted.
   bool StreamFile(int fd, const std::string& nativePath, size_t length);
+  // The same for a file of UTF-16 text in `code`; each piece is converted to Shift-JIS before its scan.
+  bool StreamUtf16(int fd, const std::string& nativePath, size_t length, int code);
   // The loop over the pieces; false when a JIS escape sequence turned up while `escapeOpen`.
   bool ScanPieces(TextStream& stream, TextScanner& scanner, bool escapeOpen);
   // The matcher of the search string in the file code `code`, when it is searched in that code's bytes and

@@ -121,6 +121,24 @@ size_t CountLineFeeds(const char* from, const char* to, bool& sawCr) {
   return count;
 }
 
+// The index of the first zero unit of UTF-16 text in [from, to) (both even), or `to`: a zero unit is two zero
+// bytes in either byte order.
+size_t ZeroUnitAt(const char* data, size_t from, size_t to) {
+  size_t i = from;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= to; i += 16) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const int found = _mm_movemask_epi8(_mm_cmpeq_epi16(units, zero));
+    if (found != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(found)));
+  }
+#endif
+  for (; i + 2 <= to; i += 2) {
+    if (data[i] == '\0' && data[i + 1] == '\0') return i;
+  }
+  return to;
+}
+
 void TabsToBlanks(char* begin, char* end) {
   for (char* p = static_cast<char*>(memchr(begin, '\t', end - begin)); p;
        p = static_cast<char*>(memchr(p + 1, '\t', end - p - 1))) {
@@ -571,6 +589,11 @@ bool CSearchBase::ConvertsWholeText(int code) const {
 
 bool CSearchBase::StreamFile(int fd, const std::string& nativePath, size_t length) {
   const bool detect = charCode_ == kCodeAuto;
+  // UTF-16 is told by the file's first part alone. Code page 932 must hold the search string, as the text is
+  // converted to it; else the text is read whole and searched as UTF-8.
+  if (const int utf16 = detect ? Utf16CodeByStart(fd) : 0) {
+    return matchers_.cp932Holds && StreamUtf16(fd, nativePath, length, utf16);
+  }
   TextStream stream(fd, buffer_, length, shared_.stop, detect);
   if (!stream.Read()) return true;  // stopped, or no memory for even a piece: the file is abandoned
   // The whole text is read when the first piece holds all of it (it ends at a zero byte there) or does
@@ -633,6 +656,35 @@ bool CSearchBase::ScanPieces(TextStream& stream, TextScanner& scanner, bool esca
     if (stream.Ended() && stream.Held() == 0) return true;
     if (!stream.Read()) return true;
   }
+}
+
+bool CSearchBase::StreamUtf16(int fd, const std::string& nativePath, size_t length, int code) {
+  const bool bigEndian = code == kCodeUtf16Be;
+  TextStream stream(fd, buffer_, length, shared_.stop, false, TextStream::kPiece,
+                    bigEndian ? TextStream::Units::kUtf16Be : TextStream::Units::kUtf16Le);
+  TextScanner scanner(*this, nativePath, code);
+  // Each piece of whole lines is converted to Shift-JIS in place and scanned as the whole text would be.
+  // The text ends at its first zero unit; the units held are looked through for one once each.
+  size_t zeroChecked = 0;
+  while (stream.Read()) {
+    char* data = stream.Data();
+    const size_t units = stream.Held() & ~size_t{1};
+    const size_t zero = ZeroUnitAt(data, zeroChecked, units);
+    zeroChecked = units;
+    const bool last = zero < units || stream.Ended();
+    const size_t piece = zero < units ? zero : stream.WholeLines();
+    if (piece == 0 && !last) continue;
+    const size_t converted = CCodeConvert::Utf16ToSjisInPlace(data, piece, bigEndian, stream.AtFileStart());
+    const char next = data[converted];
+    data[converted] = '\0';
+    scanner.ScanPlain(data, converted, !last);
+    data[converted] = next;
+    if (last || StopRequested()) return true;
+    stream.Drop(piece);
+    zeroChecked -= piece;
+    if (FlushHits()) return true;
+  }
+  return true;
 }
 
 void CSearchBase::ScanText(const std::string& nativePath, char* text, const FileText& file) {

@@ -53,8 +53,14 @@ bool JisEscapeWatch::Feed(const char* bytes, size_t length, bool last) {
 }
 
 TextStream::TextStream(int fd, platform::FileBuffer& buffer, size_t length, const platform::Event& stop,
-                       bool watchEscapes, size_t piece)
-    : fd_(fd), buffer_(buffer), length_(length), stop_(stop), watchEscapes_(watchEscapes), piece_(piece) {}
+                       bool watchEscapes, size_t piece, Units units)
+    : fd_(fd),
+      buffer_(buffer),
+      length_(length),
+      stop_(stop),
+      watchEscapes_(watchEscapes && units == Units::kBytes),
+      piece_(piece),
+      units_(units) {}
 
 char* TextStream::Data() const {
   return buffer_.Data();
@@ -70,7 +76,7 @@ bool TextStream::ReadOnce(size_t want) {
     return false;
   }
   const size_t got = static_cast<size_t>(n);
-  const size_t text = strnlen(at, got);
+  const size_t text = units_ == Units::kBytes ? strnlen(at, got) : got;
   read_ += got;
   ended_ = text < got || read_ >= length_;
   if (watchEscapes_) watch_.Feed(at, text, ended_);
@@ -93,6 +99,7 @@ bool TextStream::Read() {
 
 size_t TextStream::WholeLines() {
   if (ended_) return held_;
+  if (units_ != Units::kBytes) return WholeUtf16Lines();
   // Only the bytes not yet looked through are searched: a line of hundreds of megabytes grows a piece at a
   // time, and searching all of it again after every piece would cost the square of its length.
   char* const data = Data();
@@ -107,6 +114,25 @@ size_t TextStream::WholeLines() {
   if (afterLf > searched_) return afterLf;
   // No line ends here yet; the last byte may be a CR whose next byte is still to come.
   searched_ = held_ > 0 ? held_ - 1 : 0;
+  return 0;
+}
+
+size_t TextStream::WholeUtf16Lines() {
+  // The held bytes start at an even offset of the file (pieces end behind whole units), so units start at
+  // even indexes; only the units not yet looked through are searched, from the last one back.
+  const auto* data = reinterpret_cast<const unsigned char*>(Data());
+  const bool bigEndian = units_ == Units::kUtf16Be;
+  auto unit = [&](size_t at) {
+    return bigEndian ? static_cast<unsigned>(data[at] << 8 | data[at + 1])
+                     : static_cast<unsigned>(data[at] | data[at + 1] << 8);
+  };
+  const size_t whole = held_ & ~size_t{1};
+  for (size_t end = whole; end >= searched_ + 2; end -= 2) {
+    const unsigned u = unit(end - 2);
+    if (u == '\n' || (u == '\r' && end + 2 <= whole && unit(end) != '\n')) return end;
+  }
+  // No line ends here yet; the last unit may be a CR whose next unit is still to come.
+  searched_ = whole >= 2 ? whole - 2 : 0;
   return 0;
 }
 

@@ -41,10 +41,14 @@ class TextStream {
   // The bytes one Read adds to those held (a file's first piece is one too).
   static constexpr size_t kPiece = size_t{256} << 10;
 
+  // How the text is made: of bytes, where a zero byte ends it, or of UTF-16 units in either order, where
+  // every byte of the file belongs to it and lines end at LF and CR units.
+  enum class Units { kBytes, kUtf16Le, kUtf16Be };
+
   // `length`: the bytes of the open file to read (its scanned length); `watchEscapes`: feed every byte of
-  // the text to the escape watch (automatic detection). `piece` is there for tests.
+  // the text to the escape watch (automatic detection, bytes only). `piece` is there for tests.
   TextStream(int fd, platform::FileBuffer& buffer, size_t length, const platform::Event& stop,
-             bool watchEscapes, size_t piece = kPiece);
+             bool watchEscapes, size_t piece = kPiece, Units units = Units::kBytes);
 
   // Reads the next piece behind the bytes held. False on a stop, or when there is no memory for the bytes
   // held and the piece (a line of hundreds of megabytes).
@@ -54,8 +58,11 @@ class TextStream {
   size_t Held() const { return held_; }
   bool Ended() const { return ended_; }
   // The length of the whole lines among the bytes held: up to behind the last line feed, or behind the
-  // last CR whose next byte is known to be no LF; all of them once the text has ended.
+  // last CR whose next byte is known to be no LF (for UTF-16, the same of units); all of them once the
+  // text has ended.
   size_t WholeLines();
+  // Nothing has been dropped yet: the bytes held start the file.
+  bool AtFileStart() const { return held_ == read_; }
   // Drops the first `count` bytes held; the rest moves to the start of the buffer.
   void Drop(size_t count);
 
@@ -68,6 +75,7 @@ class TextStream {
  private:
   // Appends the text one read call gives to the bytes held; false once the text has ended.
   bool ReadOnce(size_t want);
+  size_t WholeUtf16Lines();
 
   const int fd_;
   platform::FileBuffer& buffer_;
@@ -75,6 +83,7 @@ class TextStream {
   const platform::Event& stop_;
   bool watchEscapes_;  // cleared once EscapeInRest has looked through the rest
   const size_t piece_;
+  const Units units_;
   uint64_t read_ = 0;  // bytes of the file read so far
   size_t held_ = 0;
   size_t searched_ = 0;  // the bytes held from the start that are known to end no line

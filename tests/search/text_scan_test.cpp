@@ -689,6 +689,43 @@ TEST_F(TextScanTest, LinksAreReadAsWhatTheyLeadTo) {
   EXPECT_EQ(notify->ends, std::vector<int>{0});
 }
 
+// UTF-16 is read a piece of whole lines at a time as well, each piece converted on its own: a CR LF cut by
+// a piece's end, a hit line across one, a U+FEFF that starts a later piece (a character there, not a mark)
+// and the zero unit that ends the text give what the conversion of the whole file gives.
+TEST_F(TextScanTest, LargeUtf16FilesReadInPiecesGiveTheLinesOfTheWholeConversion) {
+  constexpr size_t kPiece = TextStream::kPiece;
+  for (const bool bigEndian : {false, true}) {
+    for (const bool mark : {true, false}) {
+      SCOPED_TRACE(std::string(bigEndian ? "big" : "little") + (mark ? " endian with a mark" : " endian"));
+      auto units = [&](const std::string& utf8) { return Utf16FromUtf8(utf8, bigEndian).substr(2); };
+      std::string bytes = mark ? Utf16FromUtf8("", bigEndian) : "";
+      const std::string filler = units("日本語の行です and text\n");
+      auto fillTo = [&](size_t at) {  // even `at`: lines of filler, the last cut short with "f"
+        while (bytes.size() + filler.size() <= at) bytes += filler;
+        while (bytes.size() < at) bytes += units("f");
+      };
+      fillTo(kPiece - 6);
+      bytes += units("\n検索語 cut by a piece's end\n");
+      fillTo(2 * kPiece - 2);
+      bytes += units("\r\n検索語 after a cut CR LF\n");
+      fillTo(3 * kPiece - 2);
+      bytes += units("\n\xEF\xBB\xBF検索語 after a U+FEFF\n");
+      fillTo(kStreamedAbove + 100000);
+      bytes += units("\n検索語 before the zero unit\n") + std::string(2, '\0');
+      fillTo(bytes.size() + kPiece + 1000);  // what follows it lies in later pieces
+      bytes += units("\n検索語 after it\n");
+      tree.File("big.txt", bytes);
+      Run(Conditions(Sjis("検索語")));
+      const Strings expect =
+          LinesHolding("big.txt", CCodeConvert::Utf16ToSjis(bytes, bigEndian), kCodeSjis, Sjis("検索語"));
+      ASSERT_EQ(expect.size(), 4u);
+      EXPECT_EQ(TextHits(), expect);
+      for (const auto& hit : notify->textHits)
+        EXPECT_EQ(hit->charCode, bigEndian ? kCodeUtf16Be : kCodeUtf16Le);
+    }
+  }
+}
+
 // Regression: a file whose full path is too long for one call was skipped by the text search, though the
 // walk reached it and the name search listed it.
 TEST_F(TextScanTest, FilesWhosePathIsTooLongForOneCall) {
